@@ -57,8 +57,11 @@ TEST(DatabaseLocation, RefusesWhatNamesNeitherAndNeverRepeatsAPassword) {
         {QString(), QStringLiteral("没有指定数据库")},
         {QStringLiteral("  "), QStringLiteral("没有指定数据库")},
         {QStringLiteral("postgresql://clerk:s3cret@db1/billing"),
-         QStringLiteral("数据库服务器“clerk@db1/billing”的地址里不能写密码：密码只能放在 "
+         QStringLiteral("数据库服务器的地址里不能写密码：密码只能放在 "
                         "~/.pgpass、PGPASSWORD 环境变量或服务文件中。")},
+        // Found by fuzzing: the host may repeat the password.
+        {QStringLiteral("postgres://big:s3cret@dql://big:s3cret@dbserver/billing"),
+         QStringLiteral("不能写密码")},
         {QStringLiteral("postgresql://db1/billing?p%61ssword=s3cret"),
          QStringLiteral("不能写密码")},
         // libpq's own message would quote the password here.
