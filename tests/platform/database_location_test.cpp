@@ -64,6 +64,8 @@ TEST(DatabaseLocation, RefusesWhatNamesNeitherAndNeverRepeatsAPassword) {
          QStringLiteral("不能写密码")},
         {QStringLiteral("postgresql://db1/billing?p%61ssword=s3cret"),
          QStringLiteral("不能写密码")},
+        // An empty password= parameter hides the written one from libpq, not from the file.
+        {QStringLiteral("postgres://:s3cret@db1/billing?password="), QStringLiteral("不能写密码")},
         // libpq's own message would quote the password here.
         {QStringLiteral("postgresql://clerk:s3cret%zz@db1/billing"),
          QStringLiteral("似乎写了密码")},
