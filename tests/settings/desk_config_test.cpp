@@ -43,7 +43,7 @@ TEST(DeskConfig, ReadsWhatItUnderstandsAndNamesEveryLineItIgnored) {
     expected.formPicture = QStringLiteral("/srv/空白票据.pdf");
     EXPECT_EQ(config.printing, expected);
     ASSERT_EQ(config.warnings.size(), 6) << config.warnings.join(u'\n').toStdString();
-    const QStringList named{u"第5行“form-area=0,0,0,2970”"_qs, u"第6行“ofset=1,2”"_qs,
+    const QStringList named{u"第5行“form-area=0,0,0,2970”"_qs, u"第6行“ofset=…”"_qs,
                             u"第7行“just some words”"_qs,      u"第8行“form=/old/form.png”"_qs,
                             u"第11行“offset=abc”"_qs,          u"第12行不是 UTF-8"_qs};
     for (int warning = 0; warning < named.size(); ++warning) {
@@ -51,6 +51,30 @@ TEST(DeskConfig, ReadsWhatItUnderstandsAndNamesEveryLineItIgnored) {
             << config.warnings[warning].toStdString();
     }
     EXPECT_TRUE(config.warnings[4].contains(QStringLiteral("两个整数")));
+}
+
+// The warnings are shown in a message box at start, where anyone passing may read them.
+TEST(DeskConfig, WarningsNeverQuoteAPassword) {
+    const QByteArray content =
+        "database=postgresql://desk:s3cret@db1/billing\n"
+        "database = postgresql://desk@db2/billing?passwrd=s3cret\n"
+        "databse=postgresql://desk:s3cret@db1/billing\n"
+        "postgresql://desk:s3cret@db1/billing\n"
+        "database host=db1 password=s3cret\n"
+        "password=s3cret\n";
+
+    const settings::DeskConfig config = settings::parseDeskConfig(content);
+
+    EXPECT_EQ(config.database, QStringLiteral("postgresql://desk@db2/billing?passwrd=s3cret"));
+    const QStringList named{u"第1行“database=postgresql://desk:***@db1/billi…”"_qs,
+                            u"第3行“databse=…”"_qs, u"第4行“postgresql://desk:***@db1/billing”"_qs,
+                            u"第5行“database host=…”"_qs, u"第6行“password=…”"_qs};
+    ASSERT_EQ(config.warnings.size(), named.size()) << config.warnings.join(u'\n').toStdString();
+    for (int warning = 0; warning < named.size(); ++warning) {
+        EXPECT_TRUE(config.warnings[warning].startsWith(named[warning]))
+            << config.warnings[warning].toStdString();
+        EXPECT_FALSE(config.warnings[warning].contains(QStringLiteral("s3cret")));
+    }
 }
 
 TEST(DeskConfig, SavingPrintSettingsKeepsEveryLineItDoesNotOwn) {

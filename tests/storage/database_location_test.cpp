@@ -70,8 +70,13 @@ TEST(DatabaseLocation, RefusesWhatNamesNeitherAndNeverRepeatsAPassword) {
         {QStringLiteral("postgresql://clerk:s3cret%zz@db1/billing"),
          QStringLiteral("似乎写了密码")},
         {QStringLiteral("postgresql://db1/billing?colour=red"),
-         QStringLiteral("数据库服务器地址“postgresql://db1/billing?colour=red”无法识别："
+         QStringLiteral("数据库服务器地址“postgresql://db1/billing?colour=***”无法识别："
                         "invalid URI query parameter: \"colour\"。")},
+        // A misspelt key's value may be the password.
+        {QStringLiteral("postgresql://desk@db1/billing?passwrd=s3cret"),
+         QStringLiteral("“postgresql://desk@db1/billing?passwrd=***”无法识别：invalid URI")},
+        {QStringLiteral("postgresql://db1/billing?passwrd=s3cret%zz"),
+         QStringLiteral("数据库服务器地址“postgresql://db1/billing?passwrd=***”无法识别。")},
         {QStringLiteral("postgresql://[::1/billing"), QStringLiteral("无法识别")},
         {QStringLiteral("postgresql://db1:abc/billing"), QStringLiteral("端口")},
         {QStringLiteral("postgresql://db1:5432,db2:70000/billing"), QStringLiteral("端口")},
